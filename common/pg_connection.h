@@ -1,0 +1,57 @@
+// Where a PostgreSQL server is: libpq connection URIs
+// (postgresql://user:password@host:port/database?key=value&...), read into
+// fields, written back, shown on a status line and handed to Qt's QPSQL
+// driver.
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+class QSqlDatabase;
+
+namespace zelvara {
+
+struct PgConnection {
+    // A host name, an IP address (IPv6 without brackets) or a socket folder
+    // (starting with '/'); empty for the default socket. Several hosts to try
+    // in turn are kept as libpq writes them: "h1,h2".
+    QString host;
+    // -1 for the default. A port for each of several hosts ("5432,5433", an
+    // empty entry for a default) does not fit here: it is kept as the option
+    // "port" with port -1.
+    int port = -1;
+    QString database;  // empty: libpq's default (the user name)
+    QString user;      // empty: libpq's default (the system user)
+    QString password;  // never written back or shown
+    // Every other libpq keyword in the order given, e.g. sslmode, sslrootcert,
+    // connect_timeout, application_name.
+    QList<QPair<QString, QString>> options;
+};
+
+// Reads a URI as libpq does (postgresql:// or postgres://; percent-decoding
+// everywhere; parameters after '?' override what comes before), after
+// trimming surrounding blanks. Refuses, with a Japanese reason in why and
+// without ever repeating the password: what is not such a URI, keywords that
+// libpq (PostgreSQL 15) does not know, a port that is not 1 to 65535, more
+// ports than hosts, an sslmode libpq does not know, and option values with
+// ';' (Qt's driver turns those into blanks).
+std::optional<PgConnection> ParsePgUri(const QString& uri, QString* why);
+
+// The URI of the connection, without the password. Socket folders go in the
+// parameters (?host=%2F...&port=...), so the URI reads as libpq reads it.
+QString ToPgUri(const PgConnection& connection);
+
+// For a status line: "zelvara（reader@db.example:5432）"; never the password.
+QString DescribePgConnection(const PgConnection& connection);
+
+// Sets the connection on a QPSQL database: host, port, database, user and
+// password as fields, every other option as a connect option (quoted as
+// libpq reads it), plus connect_timeout=5 when none is set, so that a server
+// that does not answer fails within seconds. The options are expected to come
+// from ParsePgUri, which refuses values with ';'.
+void ApplyPgConnection(const PgConnection& connection, QSqlDatabase& db);
+
+}  // namespace zelvara
